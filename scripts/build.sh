@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures (once) and builds incrementally in build/. Extra arguments go to the build,
+# e.g. "--target kv820-callcenter".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build -j "$(nproc)" "$@"
